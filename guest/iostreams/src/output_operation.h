@@ -23,12 +23,19 @@ __attribute__((noinline)) void sync_unit_buffered(std::basic_ios<_CharT, _Traits
     change_state_checked(ios, ios.stream_state | std::ios_base::badbit);
 }
 
+// Whether the end step has anything to do: a unit-buffered stream that is
+// still good.
+template<typename _CharT, typename _Traits>
+inline bool needs_unit_sync(const std::basic_ios<_CharT, _Traits>& ios) {
+  return (ios.format_flags & std::ios_base::unitbuf) && ios.stream_state == 0;
+}
+
 // Syncs a unit-buffered stream that is still good; a failing sync sets
 // badbit with the exception-mask check. Runs while an exception from the
 // buffer propagates too.
 template<typename _CharT, typename _Traits>
 inline void output_end_step(std::basic_ios<_CharT, _Traits>& ios) {
-  if ((ios.format_flags & std::ios_base::unitbuf) && ios.stream_state == 0) sync_unit_buffered(ios);
+  if (needs_unit_sync(ios)) sync_unit_buffered(ios);
 }
 
 template<typename _CharT, typename _Traits>

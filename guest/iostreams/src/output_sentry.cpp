@@ -15,12 +15,26 @@
 
 namespace torvel_ios __attribute__((visibility("hidden"))) {
 
-// The flush of the stream tied to the sentry's own, out of line: few
-// streams are tied (std::cin and std::cerr to std::cout), and the common
-// untied case then costs the sentry a test and no registers.
+// The sentry's whole work for a stream that is tied or not good: flush the
+// tied stream while the stream is good, then refuse the operation (failbit)
+// when a state bit is set. Out of line, and entered as the constructor's
+// last step with the constructor's own arguments (so as a jump), so that
+// the common case (untied and good) saves no registers; setstate stays a
+// call by name.
 template<typename _CharT, typename _Traits>
-__attribute__((noinline)) void flush_tied_stream(std::basic_ostream<_CharT, _Traits>& tied) {
-  sync_stream_buffer<_CharT, _Traits>(tied);
+__attribute__((noinline)) void start_output_slowly(typename std::basic_ostream<_CharT, _Traits>::sentry& guard,
+                                                   std::basic_ostream<_CharT, _Traits>& os) {
+  std::basic_ios<_CharT, _Traits>& ios = os;
+  if (ios.tied_stream != 0 && ios.stream_state == 0) sync_stream_buffer<_CharT, _Traits>(*ios.tied_stream);
+  if (ios.stream_state != 0) ios.setstate(std::ios_base::failbit);
+  else guard.ok = true;
+}
+
+// The end step's sync, entered as ~sentry's last step with its own
+// argument (so as a jump), which leaves the common case a bare test.
+template<typename _CharT, typename _Traits>
+__attribute__((noinline)) void end_output_slowly(typename std::basic_ostream<_CharT, _Traits>::sentry& guard) noexcept {
+  sync_unit_buffered<_CharT, _Traits>(*guard.sentry_stream);
 }
 
 }
@@ -30,16 +44,16 @@ namespace std {
 template<typename _CharT, typename _Traits>
 basic_ostream<_CharT, _Traits>::sentry::sentry(basic_ostream& os) : ok(false), sentry_stream(&os) {
   __ios_type& ios = os;
-  if (ios.tied_stream != 0 && ios.stream_state == 0) torvel_ios::flush_tied_stream(*ios.tied_stream);
-  if (ios.stream_state != 0) ios.setstate(ios_base::failbit);
-  else ok = true;
+  if (__builtin_expect(ios.tied_stream == 0 && ios.stream_state == 0, 1)) ok = true;
+  else torvel_ios::start_output_slowly<_CharT, _Traits>(*this, os);
 }
 
 // The end step of every output operation; it runs while an exception from
 // the buffer propagates too.
 template<typename _CharT, typename _Traits>
 inline basic_ostream<_CharT, _Traits>::sentry::~sentry() {
-  torvel_ios::output_end_step<_CharT, _Traits>(*sentry_stream);
+  if (torvel_ios::needs_unit_sync<_CharT, _Traits>(*sentry_stream))
+    torvel_ios::end_output_slowly<_CharT, _Traits>(*this);
 }
 
 template<typename _CharT, typename _Traits>
