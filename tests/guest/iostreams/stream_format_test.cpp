@@ -181,6 +181,48 @@ void check_chunks() {
   CHECK_EQ(none.xsputn_calls, 1);
 }
 
+// A text at least as wide as its field goes out in one xsputn; a short
+// count there is badbit too, and what the buffer took stays written.
+void check_unpadded_short_writes() {
+  struct short_case {
+    const char* name;
+    int width;
+    void (*insert)(std::ostream&);
+    const char* kept;
+  };
+  const short_case cases[] = {
+      {"text, width 0", 0, [](std::ostream& o) { std::__ostream_insert(o, "hello", 5); }, "hel"},
+      {"text, width below its length", 4, [](std::ostream& o) { std::__ostream_insert(o, "hello", 5); }, "hel"},
+      {"text as wide as its field", 5, [](std::ostream& o) { std::__ostream_insert(o, "hello", 5); }, "hel"},
+      {"integer, width 0", 0, [](std::ostream& o) { o << 12345; }, "123"},
+  };
+  for (const short_case& c : cases) {
+    check::set_case(c.name);
+    script_buffer buffer;
+    buffer.output_limit = 3;
+    std::ostream out(&buffer);
+    out.width(c.width);
+    c.insert(out);
+    CHECK_EQ(out.rdstate(), ios_base::badbit);
+    CHECK_TEXT(buffer.written(), c.kept);
+    CHECK_EQ(buffer.xsputn_calls, 1);
+    CHECK_EQ(out.width(), 0);
+  }
+
+  // Called directly (game code may), on a stream without a buffer: the
+  // width is spent and nothing can be written, so badbit.
+  const int widths[] = {0, 10};
+  for (int width : widths) {
+    check::set_case(width == 0 ? "_M_pad_write without a buffer" : "_M_pad_write without a buffer, padded");
+    std::ostream out(0);
+    out.clear();
+    out.width(width);
+    out._M_pad_write("abc", 3, 0);
+    CHECK_EQ(out.rdstate(), ios_base::badbit);
+    CHECK_EQ(out.width(), 0);
+  }
+}
+
 void check_failed_sentry_keeps_width() {
   check::set_case("failed sentry: nothing written, width kept");
   script_buffer buffer("", script_buffer::areas);
@@ -198,6 +240,7 @@ int main() {
   check_formats();
   check_long_texts();
   check_chunks();
+  check_unpadded_short_writes();
   check_failed_sentry_keeps_width();
   return check::finish();
 }
