@@ -44,7 +44,9 @@ namespace std {
 template<typename _CharT, typename _Traits>
 basic_ostream<_CharT, _Traits>::sentry::sentry(basic_ostream& os) : ok(false), sentry_stream(&os) {
   __ios_type& ios = os;
-  if (__builtin_expect(ios.tied_stream == 0 && ios.stream_state == 0, 1)) ok = true;
+  // Untied and good, tested as one word: one branch, not two, on every
+  // output operation.
+  if (__builtin_expect((reinterpret_cast<__SIZE_TYPE__>(ios.tied_stream) | ios.stream_state) == 0, 1)) ok = true;
   else torvel_ios::start_output_slowly<_CharT, _Traits>(*this, os);
 }
 

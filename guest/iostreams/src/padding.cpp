@@ -63,7 +63,9 @@ template<typename _CharT, typename _Traits>
 void basic_ostream<_CharT, _Traits>::_M_pad_write(const char_type* s, streamsize n, streamsize split) {
   __ios_type& ios = *this;
   __streambuf_type* out = ios.stream_buffer;
-  if (__builtin_expect(out == 0 || ios.field_width - n > 0, 0)) return torvel_ios::pad_write(*this, s, n, split);
+  // Both tests combined into one branch ('|' and the hint keep the compiler
+  // from splitting them): a branch less on every text.
+  if (__builtin_unpredictable((out == 0) | (ios.field_width - n > 0))) return torvel_ios::pad_write(*this, s, n, split);
   ios.field_width = 0;
   if (out->xsputn(s, n) != n) torvel_ios::mark_short_write(*this);
 }

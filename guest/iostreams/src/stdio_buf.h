@@ -55,15 +55,16 @@ public:
 
   // A single character, as every character inserter hands over, goes
   // through putc: the same byte at the same place of the host stream, at a
-  // fraction of fwrite's cost.
+  // fraction of fwrite's cost. Texts are tested for first, so that they
+  // take one branch.
   virtual streamsize xsputn(const char* s, streamsize n) {
-    if (n <= 0) return 0;
+    if (__builtin_expect(n > 1, 1)) return static_cast<streamsize>(fwrite(s, 1, n, host_file));
     if (n == 1) return putc(static_cast<unsigned char>(*s), host_file) == -1 ? 0 : 1;
-    return static_cast<streamsize>(fwrite(s, 1, n, host_file));
+    return 0;
   }
 
   virtual int overflow(int c) {
-    if (c == -1) return fflush(host_file) == 0 ? 0 : -1;
+    if (__builtin_expect(c == -1, 0)) return fflush(host_file) == 0 ? 0 : -1;
     return putc(c, host_file);
   }
 
