@@ -15,9 +15,10 @@ __attribute__((noinline)) void mark_short_write(std::basic_ostream<_CharT, _Trai
   static_cast<std::basic_ios<_CharT, _Traits>&>(os).setstate(std::ios_base::badbit);
 }
 
-// The whole padding routine: field width, fill and adjustment. The width is
-// spent at once, whatever follows; the fill is written in 64-byte chunks
-// however wide the field.
+// What _M_pad_write does not do itself: a stream without a buffer, and a
+// text narrower than its field (field width, fill and adjustment). The
+// width is spent at once, whatever follows; the fill is written in 64-byte
+// chunks however wide the field.
 template<typename _CharT, typename _Traits>
 __attribute__((noinline)) void pad_write(std::basic_ostream<_CharT, _Traits>& os, const _CharT* s,
                                          std::streamsize n, std::streamsize split) {
@@ -28,10 +29,6 @@ __attribute__((noinline)) void pad_write(std::basic_ostream<_CharT, _Traits>& os
   // A stream without a buffer takes nothing: badbit, as for a short write.
   if (out == 0) {
     ios.setstate(std::ios_base::badbit);
-    return;
-  }
-  if (pad <= 0) {
-    if (out->xsputn(s, n) != n) ios.setstate(std::ios_base::badbit);
     return;
   }
   char block[64];
@@ -57,8 +54,8 @@ __attribute__((noinline)) void pad_write(std::basic_ostream<_CharT, _Traits>& os
 namespace std {
 
 // The common case, a text at least as wide as its field on a stream with a
-// buffer, is one xsputn here; everything else is the routine above, entered
-// as the last step so that this one saves no registers for it.
+// buffer, is one xsputn here; everything else is pad_write above, entered as
+// the last step so that this one saves no registers for it.
 template<typename _CharT, typename _Traits>
 void basic_ostream<_CharT, _Traits>::_M_pad_write(const char_type* s, streamsize n, streamsize split) {
   __ios_type& ios = *this;
