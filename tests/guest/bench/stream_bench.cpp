@@ -5,8 +5,8 @@
 // once against libtorvelios and libtorvelrt and once against the
 // toolchain's own library (old string ABI); stream_compare.sh runs both with
 // standard output redirected to a file. Prints, on standard error, the
-// seconds of each phase. With a phase name as argument only that phase
-// runs (for profiling one phase).
+// seconds of each phase (the best of three rounds). With a phase name as
+// argument only that phase runs (for profiling one phase).
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -67,12 +67,22 @@ void logging() {
 
 const char* only = 0;
 
+// Each phase runs three rounds in a row and counts its best: on a shared
+// machine a moment of lost time then spoils a round, not the figure, and
+// under the emulator only the first round pays for translating the code.
+const int rounds = 3;
+
 void run(const char* phase, void (*work)()) {
   if (only != 0 && std::strcmp(only, phase) != 0) return;
-  double start = now();
-  work();
-  std::cout.flush();
-  std::fprintf(stderr, "%s %.5f\n", phase, now() - start);
+  double best = 0;
+  for (int round = 0; round < rounds; ++round) {
+    double start = now();
+    work();
+    std::cout.flush();
+    double seconds = now() - start;
+    if (round == 0 || seconds < best) best = seconds;
+  }
+  std::fprintf(stderr, "%s %.5f\n", phase, best);
 }
 
 }
