@@ -14,6 +14,8 @@ packages=(
   clang lld llvm llvm-dev
   # seeing the window on a machine without a display
   xvfb xauth
+  # instruction counts of the guest benchmarks (guest_stream_work_counts)
+  valgrind
 )
 
 sudo=""

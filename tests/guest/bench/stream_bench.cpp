@@ -8,6 +8,7 @@
 // seconds of each phase (the best of three rounds). With a phase name as
 // argument only that phase runs (for profiling one phase).
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <iostream>
@@ -70,7 +71,8 @@ const char* only = 0;
 // Each phase runs three rounds in a row and counts its best: on a shared
 // machine a moment of lost time then spoils a round, not the figure, and
 // under the emulator only the first round pays for translating the code.
-const int rounds = 3;
+// TORVEL_BENCH_ROUNDS sets another number (work_counts.sh counts one).
+int rounds = 3;
 
 void run(const char* phase, void (*work)()) {
   if (only != 0 && std::strcmp(only, phase) != 0) return;
@@ -89,6 +91,7 @@ void run(const char* phase, void (*work)()) {
 
 int main(int argc, char** argv) {
   if (argc > 1) only = argv[1];
+  if (const char* set = std::getenv("TORVEL_BENCH_ROUNDS")) rounds = std::atoi(set) > 0 ? std::atoi(set) : 1;
   run("integers", integers);
   run("doubles", doubles);
   run("strings+endl", strings_endl);
