@@ -19,8 +19,8 @@ namespace torvel_ios __attribute__((visibility("hidden"))) {
 // tied stream while the stream is good, then refuse the operation (failbit)
 // when a state bit is set. Out of line, and entered as the constructor's
 // last step with the constructor's own arguments (so as a jump), so that
-// the common case (untied and good) saves no registers; setstate stays a
-// call by name.
+// the common case (untied and good) needs no frame and, in position-
+// independent code, no GOT; setstate stays a call by name.
 template<typename _CharT, typename _Traits>
 __attribute__((noinline)) void start_output_slowly(typename std::basic_ostream<_CharT, _Traits>::sentry& guard,
                                                    std::basic_ostream<_CharT, _Traits>& os) {
