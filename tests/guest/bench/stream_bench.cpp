@@ -7,6 +7,7 @@
 // standard output redirected to a file. Prints, on standard error, the
 // seconds of each phase (the best of three rounds). With a phase name as
 // argument only that phase runs (for profiling one phase).
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -91,7 +92,7 @@ void run(const char* phase, void (*work)()) {
 
 int main(int argc, char** argv) {
   if (argc > 1) only = argv[1];
-  if (const char* set = std::getenv("TORVEL_BENCH_ROUNDS")) rounds = std::atoi(set) > 0 ? std::atoi(set) : 1;
+  if (const char* set = std::getenv("TORVEL_BENCH_ROUNDS")) rounds = std::max(std::atoi(set), 1);
   run("integers", integers);
   run("doubles", doubles);
   run("strings+endl", strings_endl);

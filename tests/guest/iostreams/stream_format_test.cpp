@@ -183,6 +183,9 @@ void check_chunks() {
 
 // A text at least as wide as its field goes out in one xsputn; a short
 // count there is badbit too, and what the buffer took stays written.
+void hello(std::ostream& o) { std::__ostream_insert(o, "hello", 5); }
+void i12345(std::ostream& o) { o << 12345; }
+
 void check_unpadded_short_writes() {
   struct short_case {
     const char* name;
@@ -191,10 +194,10 @@ void check_unpadded_short_writes() {
     const char* kept;
   };
   const short_case cases[] = {
-      {"text, width 0", 0, [](std::ostream& o) { std::__ostream_insert(o, "hello", 5); }, "hel"},
-      {"text, width below its length", 4, [](std::ostream& o) { std::__ostream_insert(o, "hello", 5); }, "hel"},
-      {"text as wide as its field", 5, [](std::ostream& o) { std::__ostream_insert(o, "hello", 5); }, "hel"},
-      {"integer, width 0", 0, [](std::ostream& o) { o << 12345; }, "123"},
+      {"text, width 0", 0, hello, "hel"},
+      {"text, width below its length", 4, hello, "hel"},
+      {"text as wide as its field", 5, hello, "hel"},
+      {"integer, width 0", 0, i12345, "123"},
   };
   for (const short_case& c : cases) {
     check::set_case(c.name);
