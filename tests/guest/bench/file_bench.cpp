@@ -1,41 +1,64 @@
-// Copies a 64 MB text file through the file streams and through the host's
-// C standard I/O in the same program, and prints each copy's time and
+// Copies a text file through the file streams and through the host's C
+// standard I/O in the same program, and prints each copy's time and
 // throughput next to the plain fread/fwrite block copy, the limit the
-// streams run against. Written against the library's own declarations: the
-// toolchain's headers lay the file streams out differently.
-//   file_bench [folder] [megabytes] [runs]
+// streams run against. Built twice: on our libraries, against the library's
+// own declarations (the toolchain's headers lay the file streams out
+// differently), and, with FILE_BENCH_ON_TOOLCHAIN, on the toolchain's own
+// library in the old string ABI, so the same copies can be timed against
+// the library the game shipped with.
+//   file_bench [folder] [megabytes] [runs] [--phases | --phase=NAME]
 // Every copy is compared with the source; the best of the runs counts.
+// With --phases the program prints, on standard error, one line per copy
+// (a name without spaces and the seconds), and on standard output only what
+// does not depend on time, the form stream_compare.sh reads; --phase=NAME
+// does the same for the one copy of that name (for profiling it).
+#ifdef FILE_BENCH_ON_TOOLCHAIN
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#else
 #include "string_io.h"
 #include "fstream.h"
 
 extern "C" {
-void* fopen(const char* path, const char* mode);
-int fclose(void* file);
-__SIZE_TYPE__ fread(void* dst, __SIZE_TYPE__ size, __SIZE_TYPE__ count, void* file);
-__SIZE_TYPE__ fwrite(const void* src, __SIZE_TYPE__ size, __SIZE_TYPE__ count, void* file);
-char* fgets(char* s, int n, void* file);
-int fputs(const char* s, void* file);
-int getc(void* file);
-int putc(int c, void* file);
+struct FILE;
+FILE* fopen(const char* path, const char* mode);
+int fclose(FILE* file);
+__SIZE_TYPE__ fread(void* dst, __SIZE_TYPE__ size, __SIZE_TYPE__ count, FILE* file);
+__SIZE_TYPE__ fwrite(const void* src, __SIZE_TYPE__ size, __SIZE_TYPE__ count, FILE* file);
+char* fgets(char* s, int n, FILE* file);
+int fputs(const char* s, FILE* file);
+int getc(FILE* file);
+int putc(int c, FILE* file);
 int printf(const char* format, ...);
+int fprintf(FILE* file, const char* format, ...);
 int snprintf(char* dst, __SIZE_TYPE__ size, const char* format, ...);
 int atoi(const char* s);
 int memcmp(const void* a, const void* b, __SIZE_TYPE__ n);
+int strcmp(const char* a, const char* b);
+int strncmp(const char* a, const char* b, __SIZE_TYPE__ n);
 int unlink(const char* path);
-struct timespec_ {
+extern FILE* stderr;
+struct timespec {
   long tv_sec;
   long tv_nsec;
 };
-int clock_gettime(int clock, timespec_* t);
+int clock_gettime(int clock, timespec* t);
 }
+#define CLOCK_MONOTONIC 1
+#endif
 
 namespace {
 
 typedef std::ios_base ios;
 
 double now() {
-  timespec_ t;
-  clock_gettime(1 /* CLOCK_MONOTONIC */, &t);
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
   return t.tv_sec + t.tv_nsec * 1e-9;
 }
 
@@ -45,7 +68,7 @@ long long source_bytes;
 
 // Text lines of 1 to 119 characters, like a log or a level script.
 void make_source(int megabytes) {
-  void* f = fopen(source, "wb");
+  FILE* f = fopen(source, "wb");
   char line[128];
   unsigned seed = 12345;
   source_bytes = 0;
@@ -61,8 +84,8 @@ void make_source(int megabytes) {
 }
 
 bool same_files() {
-  void* a = fopen(source, "rb");
-  void* b = fopen(target, "rb");
+  FILE* a = fopen(source, "rb");
+  FILE* b = fopen(target, "rb");
   static char x[65536], y[65536];
   bool same = a != 0 && b != 0;
   while (same) {
@@ -76,8 +99,8 @@ bool same_files() {
 }
 
 void stdio_blocks() {
-  void* in = fopen(source, "rb");
-  void* out = fopen(target, "wb");
+  FILE* in = fopen(source, "rb");
+  FILE* out = fopen(target, "wb");
   static char buffer[block];
   for (__SIZE_TYPE__ n; (n = fread(buffer, 1, block, in)) > 0;) fwrite(buffer, 1, n, out);
   fclose(in);
@@ -85,8 +108,8 @@ void stdio_blocks() {
 }
 
 void stdio_lines() {
-  void* in = fopen(source, "rb");
-  void* out = fopen(target, "wb");
+  FILE* in = fopen(source, "rb");
+  FILE* out = fopen(target, "wb");
   static char line[256];
   while (fgets(line, sizeof line, in)) fputs(line, out);
   fclose(in);
@@ -94,8 +117,8 @@ void stdio_lines() {
 }
 
 void stdio_chars() {
-  void* in = fopen(source, "rb");
-  void* out = fopen(target, "wb");
+  FILE* in = fopen(source, "rb");
+  FILE* out = fopen(target, "wb");
   for (int c; (c = getc(in)) != -1;) putc(c, out);
   fclose(in);
   fclose(out);
@@ -141,6 +164,7 @@ void stream_chars() {
 }
 
 struct copy {
+  const char* key;  // the copy's name in --phases form
   const char* name;
   void (*run)();
   bool limit;  // the plain block copy every other copy is measured against
@@ -149,6 +173,10 @@ struct copy {
 }
 
 int main(int argc, char** argv) {
+  const char* last = argc > 1 ? argv[argc - 1] : "";
+  const char* only = strncmp(last, "--phase=", 8) == 0 ? last + 8 : 0;
+  bool phases = only != 0 || strcmp(last, "--phases") == 0;
+  if (phases) --argc;
   const char* folder = argc > 1 ? argv[1] : "/tmp";
   int megabytes = argc > 2 ? atoi(argv[2]) : 64;
   int runs = argc > 3 ? atoi(argv[3]) : 3;
@@ -157,20 +185,21 @@ int main(int argc, char** argv) {
   make_source(megabytes);
 
   const copy copies[] = {
-      {"fread/fwrite, 4 KB blocks", stdio_blocks, true},
-      {"ifstream/ofstream, 4 KB blocks", stream_blocks, false},
-      {"ifstream/ofstream, 8 KB blocks", stream_buffer_blocks, false},
-      {"fgets/fputs, lines", stdio_lines, false},
-      {"getline(string) and <<, lines", stream_getline_string, false},
-      {"istream::getline(char*, n), lines", stream_getline_array, false},
-      {"getc/putc, characters", stdio_chars, false},
-      {"get/put, characters", stream_chars, false},
+      {"fread/fwrite", "fread/fwrite, 4 KB blocks", stdio_blocks, true},
+      {"blocks-4k", "ifstream/ofstream, 4 KB blocks", stream_blocks, false},
+      {"blocks-8k", "ifstream/ofstream, 8 KB blocks", stream_buffer_blocks, false},
+      {"fgets/fputs", "fgets/fputs, lines", stdio_lines, false},
+      {"getline-string", "getline(string) and <<, lines", stream_getline_string, false},
+      {"getline-array", "istream::getline(char*, n), lines", stream_getline_array, false},
+      {"getc/putc", "getc/putc, characters", stdio_chars, false},
+      {"get/put", "get/put, characters", stream_chars, false},
   };
   printf("copying %lld bytes, best of %d\n", source_bytes, runs);
-  printf("%-36s %9s %10s %8s\n", "copy", "seconds", "MB/s", "x limit");
+  if (!phases) printf("%-36s %9s %10s %8s\n", "copy", "seconds", "MB/s", "x limit");
   double limit = 0;
   int failures = 0;
   for (const copy& c : copies) {
+    if (only != 0 && strcmp(only, c.key) != 0) continue;
     double best = 1e30;
     for (int r = 0; r < runs; ++r) {
       double start = now();
@@ -183,7 +212,8 @@ int main(int argc, char** argv) {
       }
     }
     if (c.limit) limit = best;
-    printf("%-36s %9.3f %10.1f %8.2f\n", c.name, best, source_bytes / 1048576.0 / best, best / limit);
+    if (phases) fprintf(stderr, "%s %.5f\n", c.key, best);
+    else printf("%-36s %9.3f %10.1f %8.2f\n", c.name, best, source_bytes / 1048576.0 / best, best / limit);
   }
   unlink(source);
   unlink(target);

@@ -11,9 +11,12 @@
 # libtorvelios.so and libtorvelrt.so, the same program also runs on those,
 # in the same turns, as a column of its own (an earlier state of the
 # libraries against today's, from the same run).
-# Usage: stream_compare.sh EMULATOR TORVELIOS_PROGRAM LIBSTDCXX_PROGRAM [RUNS]
+# Arguments after RUNS go to every run of both programs.
+# Usage: stream_compare.sh EMULATOR TORVELIOS_PROGRAM LIBSTDCXX_PROGRAM [RUNS [ARGUMENT...]]
 set -euo pipefail
 emulator=$1 ours=$2 theirs=$3 runs=${4:-5}
+shift $(($# < 4 ? $# : 4))
+arguments=("$@")
 baseline=${TORVEL_BENCH_BASELINE:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -64,10 +67,10 @@ compare() {
   shift
   rm -f "$work"/*.t*
   for run in $(seq "$runs"); do
-    "$@" "$ours" >"$work/ours.out" 2>"$work/ours.t$run"
-    "$@" "$theirs" >"$work/theirs.out" 2>"$work/theirs.t$run"
+    "$@" "$ours" "${arguments[@]}" >"$work/ours.out" 2>"$work/ours.t$run"
+    "$@" "$theirs" "${arguments[@]}" >"$work/theirs.out" 2>"$work/theirs.t$run"
     if [ -n "$baseline" ]; then
-      LD_LIBRARY_PATH=$baseline "$@" "$ours" >"$work/baseline.out" 2>"$work/baseline.t$run"
+      LD_LIBRARY_PATH=$baseline "$@" "$ours" "${arguments[@]}" >"$work/baseline.out" 2>"$work/baseline.t$run"
     fi
   done
   for build in ours baseline; do
@@ -98,7 +101,7 @@ compare() {
 }
 
 compare "under $(basename "$emulator")" "$emulator"
-if "$theirs" >/dev/null 2>&1; then
+if "$theirs" "${arguments[@]}" >/dev/null 2>&1; then
   compare native
 else
   echo "== native: this kernel does not run 32-bit programs"
