@@ -6,6 +6,7 @@
 #define TORVEL_BUFFER_STEPS_H
 
 #include "basic_ios.h"
+#include "c_library.h"
 #include "streambuf.h"
 
 namespace torvel_ios __attribute__((visibility("hidden"))) {
@@ -50,6 +51,26 @@ inline int put_char(buffer* b, char c) {
     return byte_value(c);
   }
   return b->overflow(byte_value(c));
+}
+
+// True when c, the character just looked at, is the one at the get area's
+// next position, so that it and what follows it in the area can be taken
+// straight from there; a buffer whose underflow reports a character
+// without making an area takes the character-by-character steps.
+inline bool at_hand_in_area(const buffer* b, int c) {
+  return b->get_next < b->get_end && byte_value(*b->get_next) == c;
+}
+
+// The length of the run at the get area's next position that stops before
+// the first delim byte, at most limit characters and at most what the area
+// holds. The caller takes the run by advancing get_next, then looks at the
+// next character with peek_char: the same characters and the same virtual
+// calls as next_char, character by character, would give.
+inline std::streamsize run_before(const buffer* b, char delim, std::streamsize limit) {
+  std::streamsize held = b->get_end - b->get_next;
+  if (held > limit) held = limit;
+  const char* stop = static_cast<const char*>(memchr(b->get_next, byte_value(delim), held));
+  return stop != 0 ? stop - b->get_next : held;
 }
 
 // White space as the streams see it: tab, line feed, vertical tab, form

@@ -1,6 +1,10 @@
 // The unformatted input members of std::istream and its positioning. Each
 // counts what it extracts in extracted_count (gcount()) and collects eofbit
 // and failbit to apply them in one checked state change at the end.
+// get and getline into an array take the part of a line that lies in the
+// get area as one run (the delimiter found with memchr, one memcpy); the
+// buffer's virtual functions are called exactly where the character-by-
+// character steps would call them, when the area is exhausted.
 #include "istream.h"
 
 #include "buffer_steps.h"
@@ -16,6 +20,14 @@ inline void apply(basic_ios<char>& ios, int err) {
 }
 
 inline bool same_byte(int c, char delim) { return c == torvel_ios::byte_value(delim); }
+
+// Stores a run of the get area at s and takes it from the area.
+inline void store_run(torvel_ios::buffer* in, char*& s, streamsize run, streamsize& count) {
+  memcpy(s, in->get_next, run);
+  s += run;
+  in->get_next += run;
+  count += run;
+}
 
 }
 
@@ -52,6 +64,11 @@ basic_istream<_CharT, _Traits>& basic_istream<_CharT, _Traits>::get(char_type* s
     __streambuf_type* in = ios.stream_buffer;
     int c = torvel_ios::peek_char(in);
     while (extracted_count + 1 < n && c != torvel_ios::end_of_file && !same_byte(c, delim)) {
+      if (torvel_ios::at_hand_in_area(in, c)) {
+        store_run(in, s, torvel_ios::run_before(in, delim, n - 1 - extracted_count), extracted_count);
+        c = torvel_ios::peek_char(in);
+        continue;
+      }
       *s++ = static_cast<char_type>(c);
       ++extracted_count;
       c = torvel_ios::next_char(in);
@@ -118,6 +135,11 @@ basic_istream<_CharT, _Traits>& basic_istream<_CharT, _Traits>::getline(char_typ
         ++extracted_count;
         finished = true;
         break;
+      }
+      if (torvel_ios::at_hand_in_area(in, c)) {
+        store_run(in, s, torvel_ios::run_before(in, delim, n - 1 - extracted_count), extracted_count);
+        c = torvel_ios::peek_char(in);
+        continue;
       }
       *s++ = static_cast<char_type>(c);
       ++extracted_count;

@@ -45,19 +45,26 @@ public:
     if (used_ > 0) target_.append(chars_, used_);
     used_ = 0;
   }
+  // add_run(s, n) and then flush(): the same appends, but each one that
+  // does not begin in the batch is made straight from s, without the copy.
+  void add_last_run(const char* s, std::streamsize n) {
+    if (used_ > 0) {
+      std::streamsize take = batch_size - used_;
+      if (take > n) take = n;
+      memcpy(chars_ + used_, s, take);
+      used_ += take;
+      s += take;
+      n -= take;
+      flush();
+    }
+    for (; n > 0; s += batch_size, n -= batch_size) target_.append(s, n < batch_size ? n : batch_size);
+  }
 
 private:
   std::string& target_;
   int used_;
   char chars_[batch_size];
 };
-
-// True when c, the character just looked at, is the one at the get area's
-// next position, so that it and what follows it in the area can be taken
-// directly from there.
-inline bool at_hand_in_area(const torvel_ios::buffer* b, int c) {
-  return b->get_next < b->get_end && torvel_ios::byte_value(*b->get_next) == c;
-}
 
 }
 
@@ -82,7 +89,7 @@ basic_istream<_CharT, _Traits>& operator>>(basic_istream<_CharT, _Traits>& in,
   streamsize taken = 0;
   int c = torvel_ios::peek_char(buffer);
   while (taken < limit && c != torvel_ios::end_of_file && !torvel_ios::is_white_space(c)) {
-    if (at_hand_in_area(buffer, c)) {
+    if (torvel_ios::at_hand_in_area(buffer, c)) {
       // The word's characters in the area, up to white space, the area's
       // end or the limit; then the character after them, as the steps
       // below would look at it.
@@ -141,14 +148,15 @@ basic_istream<_CharT, _Traits>& getline(basic_istream<_CharT, _Traits>& in,
       ios.setstate(ios_base::eofbit);
       return in;
     }
-    if (at_hand_in_area(buffer, c)) {
+    if (torvel_ios::at_hand_in_area(buffer, c)) {
       // The line's characters in the area, up to the delimiter (never the
       // character at hand, which is not the delimiter) or the area's end.
       const char* from = buffer->get_next;
-      streamsize held = buffer->get_end - from;
-      const char* stop = static_cast<const char*>(memchr(from, end, held));
-      streamsize run = stop != 0 ? stop - from : held;
-      pending.add_run(from, run);
+      streamsize run = torvel_ios::run_before(buffer, delim, buffer->get_end - from);
+      // When the delimiter follows in the area the line ends here, and the
+      // batch with it.
+      if (run < buffer->get_end - from) pending.add_last_run(from, run);
+      else pending.add_run(from, run);
       buffer->get_next += run;
       c = torvel_ios::peek_char(buffer);
       continue;

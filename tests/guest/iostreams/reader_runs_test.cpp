@@ -1,10 +1,11 @@
-// std::getline and the string extractor over buffers whose get areas come
-// in pieces of every size, against the same reading done one character at
-// a time through the buffer's public steps. Both must leave the same
-// strings (characters, length and capacity, which shows that the string
-// grew by the same appends), the same stream state and width, the same
-// position in the input, and must have called underflow and uflow the same
-// number of times.
+// The readers that take runs of the get area at once (std::getline and the
+// string extractor; istream::get and istream::getline into an array) over
+// buffers whose get areas come in pieces of every size, against the same
+// reading done one character at a time through the buffer's public steps.
+// Both must leave the same strings (characters, length and capacity, which
+// shows that the string grew by the same appends) or the same array and
+// count, the same stream state and width, the same position in the input,
+// and must have called underflow and uflow the same number of times.
 #include "check.h"
 #include "c_functions.h"
 #include "string_io.h"
@@ -86,6 +87,50 @@ void reference_getline(std::istream& in, std::string& str, char delim) {
     }
     c = b->snextc();
   }
+}
+
+// istream::getline(s, n, delim) and get(s, n, delim) step by step; the
+// count they return stands for gcount().
+int reference_array_line(std::istream& in, char* s, int n, char delim, bool take_delim) {
+  std::istream::sentry guard(in, true);
+  int count = 0, err = 0;
+  bool finished = false;
+  if (guard.ok) {
+    std::basic_streambuf<char>* b = in.rdbuf();
+    int c = b->sgetc();
+    while (count + 1 < n) {
+      if (c == eof) {
+        err = ios_base::eofbit;
+        finished = true;
+        break;
+      }
+      if (c == static_cast<unsigned char>(delim)) {
+        if (take_delim) {
+          b->sbumpc();
+          ++count;
+        }
+        finished = true;
+        break;
+      }
+      *s++ = static_cast<char>(c);
+      ++count;
+      c = b->snextc();
+    }
+    if (!finished) {
+      if (c == eof) {
+        err = ios_base::eofbit;
+      } else if (take_delim && c == static_cast<unsigned char>(delim)) {
+        b->sbumpc();
+        ++count;
+      } else if (take_delim) {
+        err = ios_base::failbit;
+      }
+    }
+  }
+  if (n > 0) *s = 0;
+  if (count == 0) err |= ios_base::failbit;
+  if (err != 0) in.setstate(ios_base::iostate(err));
+  return count;
 }
 
 bool white(int c) { return c == ' ' || (c >= 9 && c <= 13); }
@@ -222,6 +267,47 @@ void lines_against_steps() {
       }
 }
 
+// Arrays of sizes around the lines' lengths and the areas' sizes; get
+// leaves the delimiter, so after it a read of one character takes it, as
+// a caller reading lines with get does.
+void arrays_against_steps() {
+  const int sizes[] = {1, 2, 3, 6, 128, 129, 300, 4096};
+  const char delims[] = {'\n', '\0', '\xff'};
+  static char ours_array[4096], plain_array[4096];
+  for (int take_delim = 0; take_delim < 2; ++take_delim)
+    for (char delim : delims)
+      for (int size : sizes)
+        for (const piece_pattern& p : patterns) {
+          int length = make_lines(delim, size % 2 != 0);
+          side ours(length, p), plain(length, p);
+          ++inputs;
+          for (int call = 0; call < 20000; ++call) {
+            memset(ours_array, '?', size);
+            memset(plain_array, '?', size);
+            if (take_delim) ours.in.getline(ours_array, size, delim);
+            else ours.in.get(ours_array, size, delim);
+            int count = reference_array_line(plain.in, plain_array, size, delim, take_delim != 0);
+            snprintf(what, sizeof what, "%s, array of %d, delimiter %d, pieces of %d, call %d",
+                     take_delim ? "getline" : "get", size, delim & 0xff, p.sizes[0], call);
+            check::set_case(what);
+            CHECK_EQ(ours.in.gcount(), count);
+            CHECK(memcmp(ours_array, plain_array, size) == 0);
+            same(ours, plain);
+            if (plain.in.eof()) break;
+            // A full array or an empty line fails the stream: clear it and
+            // go on, past the delimiter get leaves behind, or past one
+            // character when the call took none.
+            ours.in.clear();
+            plain.in.clear();
+            if (count == 0 || (!take_delim && plain.in.rdbuf()->sgetc() == static_cast<unsigned char>(delim))) {
+              ours.in.rdbuf()->sbumpc();
+              plain.in.rdbuf()->sbumpc();
+            }
+          }
+          inputs_read_to_the_end += plain.in.eof();
+        }
+}
+
 void words_against_steps() {
   const int widths[] = {0, 1, 3, 127, 128, 129, 200};
   for (int ends = 0; ends < 4; ++ends)
@@ -248,10 +334,11 @@ void words_against_steps() {
 
 int main() {
   lines_against_steps();
+  arrays_against_steps();
   words_against_steps();
   // Every input was read to its end.
   check::set_case("coverage");
   CHECK_EQ(inputs_read_to_the_end, inputs);
-  CHECK_EQ(inputs, 3 * 2 * 7 + 4 * 7 * 7);
+  CHECK_EQ(inputs, 3 * 2 * 7 + 2 * 3 * 8 * 7 + 4 * 7 * 7);
   return check::finish();
 }
