@@ -52,6 +52,14 @@ inline const C* chars_in(const void* s) { return *static_cast<C* const*>(s); }
 template<typename C>
 inline size_t length_in(const void* s) { return header_of(chars_in<C>(s))->length; }
 
+// Whether n elements at src and n elements at dst do not overlap.
+template<typename C>
+inline bool apart(const C* src, const C* dst, size_t n) {
+  typedef __UINTPTR_TYPE__ address;
+  address from = reinterpret_cast<address>(src), to = reinterpret_cast<address>(dst);
+  return from + n * sizeof(C) <= to || to + n * sizeof(C) <= from;
+}
+
 template<typename C>
 inline void fill(C* dst, C c, size_t n) {
   for (size_t i = 0; i < n; ++i) dst[i] = c;
@@ -252,11 +260,26 @@ TORVEL_STRING& TORVEL_STRING::operator=(C c) {
   return *this;
 }
 
+// The readers of the streams append every piece of text through this one.
+// A source short enough for replace's stack (so no staging block is due),
+// going into a representation of this string's own with room, where it does
+// not lie where the characters go, goes straight to its place: the
+// characters, length and sharing that replace would leave, without its
+// general checks and staging copy.
 TORVEL_STRING_TEMPLATE
 TORVEL_STRING& TORVEL_STRING::append(const C* s, size_type n) {
-  if (n != 0)
-    torvel_rt::replace(torvel_rt::slot_of(this), torvel_rt::length_in<C>(this), 0, s, n,
-                       torvel_rt::kind_of<TORVEL_STRING>());
+  torvel_rt::rep_header* rep = torvel_rt::header_of(_M_dataplus._M_p);
+  size_type length = rep->length;
+  C* end = _M_dataplus._M_p + length;
+  if (n <= torvel_rt::stack_staged / sizeof(C) && n <= rep->capacity - length && rep->ref_count <= 0 &&
+      torvel_rt::apart(s, end, n)) {
+    if (n != 0) {
+      memcpy(end, s, n * sizeof(C));
+      torvel_rt::set_length_and_sharable(rep, length + n, torvel_rt::kind_of<TORVEL_STRING>());
+    }
+    return *this;
+  }
+  if (n != 0) torvel_rt::replace(torvel_rt::slot_of(this), length, 0, s, n, torvel_rt::kind_of<TORVEL_STRING>());
   return *this;
 }
 
@@ -370,10 +393,13 @@ void TORVEL_STRING::reserve(size_type n) {
   torvel_rt::reserve(torvel_rt::slot_of(this), n, torvel_rt::kind_of<TORVEL_STRING>());
 }
 
+// A representation of this string's own is emptied in place, as mutate
+// would; a shared one is left to its other owners.
 TORVEL_STRING_TEMPLATE
 void TORVEL_STRING::clear() {
-  torvel_rt::mutate(torvel_rt::slot_of(this), 0, torvel_rt::length_in<C>(this), 0,
-                    torvel_rt::kind_of<TORVEL_STRING>());
+  torvel_rt::rep_header* rep = torvel_rt::header_of(_M_dataplus._M_p);
+  if (rep->ref_count <= 0) torvel_rt::set_length_and_sharable(rep, 0, torvel_rt::kind_of<TORVEL_STRING>());
+  else torvel_rt::mutate(torvel_rt::slot_of(this), 0, rep->length, 0, torvel_rt::kind_of<TORVEL_STRING>());
 }
 
 // ----- replace, insert, erase, swap -----

@@ -118,7 +118,7 @@ TORVEL_NOTHROW void replace(byte** str, size_t pos, size_t len1, const void* src
   // other), so it is copied straight to its place instead of through the
   // stack. Longer sources keep their staging block in any case.
   const size_t bytes = len2 * e;
-  byte on_stack[512];
+  byte on_stack[stack_staged];
   const address first = reinterpret_cast<address>(src);
   const address block = reinterpret_cast<address>(rep);
   const address block_end = reinterpret_cast<address>(chars_of(rep) + (rep->capacity + 1) * e);

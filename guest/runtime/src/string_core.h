@@ -105,6 +105,10 @@ inline byte* grab(rep_header* rep, const element_kind& kind) {
 // elements.
 void mutate(byte** str, size_t pos, size_t len1, size_t len2, const element_kind& kind) TORVEL_NOTHROW;
 
+// The most source bytes replace keeps aside on the stack; a longer source
+// goes through a heap block.
+const size_t stack_staged = 512;
+
 // Replaces len1 elements at pos with len2 elements copied from src, which may
 // lie inside the string itself.
 void replace(byte** str, size_t pos, size_t len1, const void* src, size_t len2, const element_kind& kind) TORVEL_NOTHROW;

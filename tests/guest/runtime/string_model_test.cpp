@@ -360,13 +360,22 @@ void append_string(step_state& st) {
   size_t from_length = from.length;
   memcpy(source, from.text, from_length);
   size_t pos = 0, count = from_length;
-  switch (below(3)) {
+  switch (below(4)) {
     case 0:
       r.append(real(st.j));
       break;
     case 1:
       r += real(st.j);
       break;
+    case 2: {
+      // Through a pointer into the other string's characters, or this
+      // string's own when the two slots are one or share.
+      pos = random_position(from_length);
+      count = random_count(from_length - pos);
+      if (count > from_length - pos) count = from_length - pos;
+      r.append(chars_pointer(real(st.j)) + pos, count);
+      break;
+    }
     default: {
       pos = random_position(from_length);
       size_t n = random_count(from_length - pos);
