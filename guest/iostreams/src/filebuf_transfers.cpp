@@ -71,8 +71,17 @@ streamsize basic_filebuf<_CharT, _Traits>::xsgetn(char_type* s, streamsize n) {
   return taken + __streambuf_type::xsgetn(s + taken, rest);
 }
 
+// A text shorter than the buffer that fits in the put area, as every line
+// and character of formatted output does, is copied there at once: what the
+// base loop would do in its first round, without the call.
 template<typename _CharT, typename _Traits>
 streamsize basic_filebuf<_CharT, _Traits>::xsputn(const char_type* s, streamsize n) {
+  if (n > 0 && n < buffer_size && n <= this->put_end - this->put_next) {
+    if (n == 1) *this->put_next = *s;
+    else memcpy(this->put_next, s, n);
+    this->put_next += n;
+    return n;
+  }
   if (n >= buffer_size && torvel_ios::can_write(*this)) {
     torvel_ios::settle_read_ahead(*this);
     if (writing) {

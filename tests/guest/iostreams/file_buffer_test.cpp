@@ -324,6 +324,34 @@ void check_caller_buffer(fixture::temp_folder& folder) {
   }
   CHECK_EQ(heap.live(), 0);
 
+  check::set_case("setbuf(array, 100), texts shorter than the array");
+  {
+    std::filebuf b;
+    b.pubsetbuf(array, sizeof array);
+    CHECK(b.open(path, fixture::mode(out | ios::trunc)) == &b);
+    stdio_calls calls;
+    // Each text: its length, then the pending bytes and the host writes
+    // after it. A text that fits is copied in at once; one that does not
+    // fills the area, hands it to the host and goes on in the next one.
+    struct step {
+      int length, pending, fwrites;
+    };
+    const step steps[] = {{60, 60, 0}, {40, 100, 0}, {1, 1, 1}, {99, 100, 1}, {30, 30, 2}, {1, 31, 2}};
+    int written = 0;
+    for (const step& st : steps) {
+      CHECK_EQ(b.sputn(bytes + written, st.length), st.length);
+      written += st.length;
+      CHECK_EQ(b.put_next - b.put_begin, st.pending);
+      CHECK_EQ(calls.fwrites(), st.fwrites);
+    }
+    CHECK(b.close() == &b);
+    CHECK_EQ(calls.fwrites(), 3);
+    static char got[300];
+    CHECK_EQ(fixture::read_file(path, got, sizeof got), written);
+    CHECK(memcmp(got, bytes, written) == 0);
+  }
+  CHECK_EQ(heap.live(), 0);
+
   check::set_case("setbuf(array, 100), a chunk read to its end, then a write");
   {
     fixture::write_file(path, bytes, sizeof bytes);
