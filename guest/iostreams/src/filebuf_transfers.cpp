@@ -71,28 +71,49 @@ streamsize basic_filebuf<_CharT, _Traits>::xsgetn(char_type* s, streamsize n) {
   return taken + __streambuf_type::xsgetn(s + taken, rest);
 }
 
+}
+
+namespace torvel_ios __attribute__((visibility("hidden"))) {
+
+// xsputn's general part: the direct path for a transfer of at least a
+// buffer's length, and the base loop for everything else that does not fit
+// in the put area. Entered as xsputn's last step with xsputn's own
+// arguments, so as a jump.
+template<typename _CharT, typename _Traits>
+__attribute__((noinline)) std::streamsize transfer_out(std::basic_filebuf<_CharT, _Traits>& b, const _CharT* s,
+                                                       std::streamsize n) {
+  if (n >= b.buffer_size && can_write(b)) {
+    settle_read_ahead(b);
+    if (b.writing) {
+      if (!settle_output(b)) return 0;
+    } else {
+      reset_put_area(b);
+      b.writing = true;
+    }
+    return static_cast<std::streamsize>(fwrite(s, 1, n, host_of(b)));
+  }
+  return b.std::template basic_streambuf<_CharT, _Traits>::xsputn(s, n);
+}
+
+}
+
+namespace std {
+
 // A text shorter than the buffer that fits in the put area, as every line
 // and character of formatted output does, is copied there at once: what the
-// base loop would do in its first round, without the call.
+// base loop would do in its first round, without the call. Both tests are
+// one branch.
 template<typename _CharT, typename _Traits>
 streamsize basic_filebuf<_CharT, _Traits>::xsputn(const char_type* s, streamsize n) {
-  if (n > 0 && n < buffer_size && n <= this->put_end - this->put_next) {
-    if (n == 1) *this->put_next = *s;
-    else memcpy(this->put_next, s, n);
-    this->put_next += n;
+  size_t room = static_cast<size_t>(this->put_end - this->put_next);
+  if (__builtin_unpredictable((static_cast<size_t>(n) - 1 < room) & (n < buffer_size))) {
+    char_type* to = this->put_next;
+    this->put_next = to + n;
+    if (n == 1) *to = *s;
+    else memcpy(to, s, n);
     return n;
   }
-  if (n >= buffer_size && torvel_ios::can_write(*this)) {
-    torvel_ios::settle_read_ahead(*this);
-    if (writing) {
-      if (!torvel_ios::settle_output(*this)) return 0;
-    } else {
-      torvel_ios::reset_put_area(*this);
-      writing = true;
-    }
-    return static_cast<streamsize>(fwrite(s, 1, n, torvel_ios::host_of(*this)));
-  }
-  return __streambuf_type::xsputn(s, n);
+  return torvel_ios::transfer_out(*this, s, n);
 }
 
 template<typename _CharT, typename _Traits>

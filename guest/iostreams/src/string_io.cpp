@@ -153,10 +153,14 @@ basic_istream<_CharT, _Traits>& getline(basic_istream<_CharT, _Traits>& in,
       // character at hand, which is not the delimiter) or the area's end.
       const char* from = buffer->get_next;
       streamsize run = torvel_ios::run_before(buffer, delim, buffer->get_end - from);
-      // When the delimiter follows in the area the line ends here, and the
-      // batch with it.
-      if (run < buffer->get_end - from) pending.add_last_run(from, run);
-      else pending.add_run(from, run);
+      if (run < buffer->get_end - from) {
+        // The delimiter follows in the area: the line, and the batch with
+        // it, end here, and the delimiter is taken from the area.
+        pending.add_last_run(from, run);
+        buffer->get_next += run + 1;
+        return in;
+      }
+      pending.add_run(from, run);
       buffer->get_next += run;
       c = torvel_ios::peek_char(buffer);
       continue;

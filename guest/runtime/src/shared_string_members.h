@@ -57,7 +57,7 @@ template<typename C>
 inline bool apart(const C* src, const C* dst, size_t n) {
   typedef __UINTPTR_TYPE__ address;
   address from = reinterpret_cast<address>(src), to = reinterpret_cast<address>(dst);
-  return from + n * sizeof(C) <= to || to + n * sizeof(C) <= from;
+  return (from + n * sizeof(C) <= to) | (to + n * sizeof(C) <= from);
 }
 
 template<typename C>
@@ -271,15 +271,17 @@ TORVEL_STRING& TORVEL_STRING::append(const C* s, size_type n) {
   torvel_rt::rep_header* rep = torvel_rt::header_of(_M_dataplus._M_p);
   size_type length = rep->length;
   C* end = _M_dataplus._M_p + length;
-  if (n <= torvel_rt::stack_staged / sizeof(C) && n <= rep->capacity - length && rep->ref_count <= 0 &&
-      torvel_rt::apart(s, end, n)) {
-    if (n != 0) {
-      memcpy(end, s, n * sizeof(C));
-      torvel_rt::set_length_and_sharable(rep, length + n, torvel_rt::kind_of<TORVEL_STRING>());
-    }
-    return *this;
+  size_type room = rep->capacity - length;
+  const size_type staged = torvel_rt::stack_staged / sizeof(C);
+  // 1 to min(room, staged) elements ('&' rather than '&&': one branch for
+  // the whole test).
+  bool in_place = (n - 1 < (room < staged ? room : staged)) & (rep->ref_count <= 0) & torvel_rt::apart(s, end, n);
+  if (__builtin_expect(in_place, 1)) {
+    memcpy(end, s, n * sizeof(C));
+    torvel_rt::set_length_and_sharable(rep, length + n, torvel_rt::kind_of<TORVEL_STRING>());
+  } else if (n != 0) {
+    torvel_rt::replace(torvel_rt::slot_of(this), length, 0, s, n, torvel_rt::kind_of<TORVEL_STRING>());
   }
-  if (n != 0) torvel_rt::replace(torvel_rt::slot_of(this), length, 0, s, n, torvel_rt::kind_of<TORVEL_STRING>());
   return *this;
 }
 
