@@ -73,6 +73,13 @@ inline std::streamsize run_before(const buffer* b, char delim, std::streamsize l
   return stop != 0 ? stop - b->get_next : held;
 }
 
+// The same without a delimiter: at most limit characters and at most what
+// the area holds.
+inline std::streamsize run_before(const buffer* b, std::streamsize limit) {
+  std::streamsize held = b->get_end - b->get_next;
+  return held < limit ? held : limit;
+}
+
 // White space as the streams see it: tab, line feed, vertical tab, form
 // feed, carriage return and space; nothing at 0x80 and above.
 inline bool is_white_space(int c) { return c == ' ' || (c >= 0x09 && c <= 0x0d); }

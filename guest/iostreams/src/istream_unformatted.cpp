@@ -1,10 +1,11 @@
 // The unformatted input members of std::istream and its positioning. Each
 // counts what it extracts in extracted_count (gcount()) and collects eofbit
 // and failbit to apply them in one checked state change at the end.
-// get and getline into an array take the part of a line that lies in the
-// get area as one run (the delimiter found with memchr, one memcpy); the
-// buffer's virtual functions are called exactly where the character-by-
-// character steps would call them, when the area is exhausted.
+// get and getline into an array, and ignore, take the part of a line that
+// lies in the get area as one run (the delimiter found with memchr, one
+// memcpy or none); the buffer's virtual functions are called exactly where
+// the character-by-character steps would call them, when the area is
+// exhausted.
 #include "istream.h"
 
 #include "buffer_steps.h"
@@ -188,6 +189,17 @@ basic_istream<_CharT, _Traits>& basic_istream<_CharT, _Traits>::ignore(streamsiz
   __streambuf_type* in = ios.stream_buffer;
   int c = torvel_ios::peek_char(in);
   while ((n == no_limit || extracted_count < n) && c != torvel_ios::end_of_file && c != delim) {
+    if (torvel_ios::at_hand_in_area(in, c)) {
+      // The area's characters up to the delimiter (a delimiter outside the
+      // byte values matches none) or the limit, skipped at once.
+      streamsize limit = n == no_limit ? in->get_end - in->get_next : n - extracted_count;
+      streamsize run = delim >= 0 && delim <= 0xff ? torvel_ios::run_before(in, static_cast<char>(delim), limit)
+                                                   : torvel_ios::run_before(in, limit);
+      in->get_next += run;
+      extracted_count += run;
+      c = torvel_ios::peek_char(in);
+      continue;
+    }
     ++extracted_count;
     c = torvel_ios::next_char(in);
   }

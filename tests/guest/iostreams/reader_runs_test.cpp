@@ -1,5 +1,6 @@
 // The readers that take runs of the get area at once (std::getline and the
-// string extractor; istream::get and istream::getline into an array) over
+// string extractor; istream::get and istream::getline into an array, and
+// istream::ignore) over
 // buffers whose get areas come in pieces of every size, against the same
 // reading done one character at a time through the buffer's public steps.
 // Both must leave the same strings (characters, length and capacity, which
@@ -130,6 +131,27 @@ int reference_array_line(std::istream& in, char* s, int n, char delim, bool take
   if (n > 0) *s = 0;
   if (count == 0) err |= ios_base::failbit;
   if (err != 0) in.setstate(ios_base::iostate(err));
+  return count;
+}
+
+// istream::ignore(n, delim) step by step; returns the count.
+int reference_ignore(std::istream& in, int n, int delim) {
+  std::istream::sentry guard(in, true);
+  if (n <= 0 || !guard.ok) return 0;
+  const int unlimited = 0x7fffffff;
+  std::basic_streambuf<char>* b = in.rdbuf();
+  int count = 0;
+  int c = b->sgetc();
+  while ((n == unlimited || count < n) && c != eof && c != delim) {
+    ++count;
+    c = b->snextc();
+  }
+  if (c == eof) {
+    in.setstate(ios_base::eofbit);
+  } else if (c == delim && (n == unlimited || count < n)) {
+    b->sbumpc();
+    ++count;
+  }
   return count;
 }
 
@@ -308,6 +330,30 @@ void arrays_against_steps() {
         }
 }
 
+// Limits around the lines' lengths and none; delimiters among the bytes,
+// and outside them (matching nothing).
+void ignores_against_steps() {
+  const int limits[] = {1, 2, 3, 128, 129, 0x7fffffff};
+  const int delims[] = {'\n', 0, 0xff, -1, 0x10a};
+  for (int delim : delims)
+    for (int limit : limits)
+      for (const piece_pattern& p : patterns) {
+        int length = make_lines(static_cast<char>(delim), limit % 2 != 0);
+        side ours(length, p), plain(length, p);
+        ++inputs;
+        for (int call = 0; call < 20000; ++call) {
+          ours.in.ignore(limit, delim);
+          int count = reference_ignore(plain.in, limit, delim);
+          snprintf(what, sizeof what, "ignore(%d, %d), pieces of %d, call %d", limit, delim, p.sizes[0], call);
+          check::set_case(what);
+          CHECK_EQ(ours.in.gcount(), count);
+          same(ours, plain);
+          if (plain.in.eof()) break;
+        }
+        inputs_read_to_the_end += plain.in.eof();
+      }
+}
+
 void words_against_steps() {
   const int widths[] = {0, 1, 3, 127, 128, 129, 200};
   for (int ends = 0; ends < 4; ++ends)
@@ -335,10 +381,11 @@ void words_against_steps() {
 int main() {
   lines_against_steps();
   arrays_against_steps();
+  ignores_against_steps();
   words_against_steps();
   // Every input was read to its end.
   check::set_case("coverage");
   CHECK_EQ(inputs_read_to_the_end, inputs);
-  CHECK_EQ(inputs, 3 * 2 * 7 + 2 * 3 * 8 * 7 + 4 * 7 * 7);
+  CHECK_EQ(inputs, 3 * 2 * 7 + 2 * 3 * 8 * 7 + 5 * 6 * 7 + 4 * 7 * 7);
   return check::finish();
 }
