@@ -130,13 +130,24 @@ basic_istream<_CharT, _Traits>& getline(basic_istream<_CharT, _Traits>& in,
   }
   str.clear();
   basic_streambuf<_CharT, _Traits>* buffer = ios.stream_buffer;
+  batch pending(str);
+  // The common case first: the whole line and its delimiter lie in the get
+  // area. Taken as the steps below take it, without their tests.
+  if (buffer->get_next < buffer->get_end) {
+    const char* from = buffer->get_next;
+    streamsize run = torvel_ios::run_before(buffer, delim, buffer->get_end - from);
+    if (run < buffer->get_end - from) {
+      pending.add_last_run(from, run);
+      buffer->get_next += run + 1;
+      return in;
+    }
+  }
   int c = torvel_ios::peek_char(buffer);
   if (c == torvel_ios::end_of_file) {
     ios.setstate(ios_base::iostate(ios_base::eofbit | ios_base::failbit));
     return in;
   }
   const int end = torvel_ios::byte_value(delim);
-  batch pending(str);
   for (;;) {
     if (c == end) {
       pending.flush();
