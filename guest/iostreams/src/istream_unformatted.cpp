@@ -123,6 +123,21 @@ basic_istream<_CharT, _Traits>& basic_istream<_CharT, _Traits>::getline(char_typ
   int err = 0;
   if (guard.ok) {
     __streambuf_type* in = ios.stream_buffer;
+    // The common case first: the line and its delimiter lie in the get area
+    // and the line fits. Taken as the steps below take it, without their
+    // tests.
+    streamsize held = in->get_end - in->get_next;
+    if (held > 0 && n > 0) {
+      streamsize look = held < n ? held : n;
+      streamsize run = torvel_ios::run_before(in, delim, look);
+      if (run < look) {
+        store_run(in, s, run, extracted_count);
+        ++in->get_next;
+        ++extracted_count;
+        *s = 0;
+        return *this;
+      }
+    }
     int c = torvel_ios::peek_char(in);
     bool finished = false;
     while (extracted_count + 1 < n) {
