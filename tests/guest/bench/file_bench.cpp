@@ -7,6 +7,7 @@
 // library in the old string ABI, so the same copies can be timed against
 // the library the game shipped with.
 //   file_bench [folder] [megabytes] [runs] [--phases | --phase=NAME]
+// A runs argument of "none" (0) runs no copy.
 // Every copy is compared with the source; the best of the runs counts.
 // With --phases the program prints, on standard error, one line per copy
 // (a name without spaces and the seconds), and on standard output only what
@@ -38,6 +39,7 @@ int printf(const char* format, ...);
 int fprintf(FILE* file, const char* format, ...);
 int snprintf(char* dst, __SIZE_TYPE__ size, const char* format, ...);
 int atoi(const char* s);
+char* getenv(const char* name);
 int memcmp(const void* a, const void* b, __SIZE_TYPE__ n);
 int strcmp(const char* a, const char* b);
 int strncmp(const char* a, const char* b, __SIZE_TYPE__ n);
@@ -179,7 +181,10 @@ int main(int argc, char** argv) {
   if (phases) --argc;
   const char* folder = argc > 1 ? argv[1] : "/tmp";
   int megabytes = argc > 2 ? atoi(argv[2]) : 64;
-  int runs = argc > 3 ? atoi(argv[3]) : 3;
+  // TORVEL_BENCH_ROUNDS sets the runs when the argument is left out, as
+  // for the stream benchmark (work_counts.sh counts one run).
+  const char* rounds = getenv("TORVEL_BENCH_ROUNDS");
+  int runs = argc > 3 ? atoi(argv[3]) : rounds != 0 ? atoi(rounds) : 3;
   snprintf(source, sizeof source, "%s/torvel-file-bench-source", folder);
   snprintf(target, sizeof target, "%s/torvel-file-bench-target", folder);
   make_source(megabytes);
@@ -195,6 +200,10 @@ int main(int argc, char** argv) {
       {"get/put", "get/put, characters", stream_chars, false},
   };
   printf("copying %lld bytes, best of %d\n", source_bytes, runs);
+  if (runs <= 0) {
+    unlink(source);
+    return 0;
+  }
   if (!phases) printf("%-36s %9s %10s %8s\n", "copy", "seconds", "MB/s", "x limit");
   double limit = 0;
   int failures = 0;

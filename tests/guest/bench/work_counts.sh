@@ -6,13 +6,23 @@
 # the instructions a native run executes. Each figure is a run of two
 # rounds less a run of one, so program start and loading are not counted.
 # Prints each program's figures and their ratio to the last program's (the
-# toolchain's library, by convention).
-# Usage: work_counts.sh EMULATOR PHASE[,PHASE...] PROGRAM... (two or more)
+# toolchain's library, by convention). Arguments after "--" come before the
+# phase in every run (the file benchmark's folder and size); a run with the
+# phase "none" must run no phase, as it tells whether the kernel runs the
+# programs natively.
+# Usage: work_counts.sh EMULATOR PHASE[,PHASE...] PROGRAM... (two or more) [-- ARGUMENT...]
 set -euo pipefail
 emulator=$1 phases=$2
 shift 2
-[ $# -ge 2 ] || { echo "usage: $0 EMULATOR PHASE[,PHASE...] PROGRAM PROGRAM..." >&2; exit 2; }
-reference=${*: -1}
+programs=()
+while [ $# -gt 0 ] && [ "$1" != "--" ]; do
+  programs+=("$1")
+  shift
+done
+[ $# -gt 0 ] && shift
+arguments=("$@")
+[ ${#programs[@]} -ge 2 ] || { echo "usage: $0 EMULATOR PHASE[,PHASE...] PROGRAM PROGRAM... [-- ARGUMENT...]" >&2; exit 2; }
+reference=${programs[-1]}
 
 # one_round COUNTER PROGRAM: the counter's figure for two rounds less one.
 one_round() {
@@ -23,11 +33,11 @@ one_round() {
 }
 
 count_blocks() {
-  "$emulator" -d exec,nochain -D /dev/stderr "$1" "$phase" 2>&1 >/dev/null | grep -c '^Trace'
+  "$emulator" -d exec,nochain -D /dev/stderr "$1" "${arguments[@]}" "$phase" 2>&1 >/dev/null | grep -c '^Trace'
 }
 
 count_instructions() {
-  valgrind --tool=callgrind --callgrind-out-file=/dev/null "$1" "$phase" 2>&1 >/dev/null |
+  valgrind --tool=callgrind --callgrind-out-file=/dev/null "$1" "${arguments[@]}" "$phase" 2>&1 >/dev/null |
     awk '/Collected :/ { print $NF }'
 }
 
@@ -35,7 +45,7 @@ blocks() { one_round count_blocks "$1"; }
 instructions() { one_round count_instructions "$1"; }
 
 have_valgrind=false
-if command -v valgrind >/dev/null && "$reference" none >/dev/null 2>&1; then have_valgrind=true; fi
+if command -v valgrind >/dev/null && "$reference" "${arguments[@]}" none >/dev/null 2>&1; then have_valgrind=true; fi
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%6.3f", a / b }'; }
 
@@ -45,7 +55,7 @@ for phase in ${phases//,/ }; do
   $have_valgrind && reference_instructions=$(instructions "$reference")
   echo "== $phase"
   printf '%-28s %14s %6s %14s %6s\n' program "qemu blocks" ratio instructions ratio
-  for program in "$@"; do
+  for program in "${programs[@]}"; do
     b=$reference_blocks
     [ "$program" = "$reference" ] || b=$(blocks "$program")
     line=$(printf '%-28s %14d %s' "$(basename "$program")" "$b" "$(ratio "$b" "$reference_blocks")")
