@@ -92,7 +92,8 @@ __attribute__((noinline)) std::streamsize transfer_out(std::basic_filebuf<_CharT
     }
     return static_cast<std::streamsize>(fwrite(s, 1, n, host_of(b)));
   }
-  return b.std::template basic_streambuf<_CharT, _Traits>::xsputn(s, n);
+  typedef std::basic_streambuf<_CharT, _Traits> base;
+  return b.base::xsputn(s, n);
 }
 
 }

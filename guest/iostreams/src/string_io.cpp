@@ -32,12 +32,7 @@ public:
   // n characters, batched as n calls of add would batch them.
   void add_run(const char* s, std::streamsize n) {
     while (n > 0) {
-      std::streamsize take = batch_size - used_;
-      if (take > n) take = n;
-      memcpy(chars_ + used_, s, take);
-      used_ += take;
-      s += take;
-      n -= take;
+      take_into_batch(s, n);
       if (used_ == batch_size) flush();
     }
   }
@@ -49,22 +44,41 @@ public:
   // does not begin in the batch is made straight from s, without the copy.
   void add_last_run(const char* s, std::streamsize n) {
     if (used_ > 0) {
-      std::streamsize take = batch_size - used_;
-      if (take > n) take = n;
-      memcpy(chars_ + used_, s, take);
-      used_ += take;
-      s += take;
-      n -= take;
+      take_into_batch(s, n);
       flush();
     }
     for (; n > 0; s += batch_size, n -= batch_size) target_.append(s, n < batch_size ? n : batch_size);
   }
 
 private:
+  // Copies as many of the n characters at s as the batch has room for and
+  // moves s and n past them.
+  void take_into_batch(const char*& s, std::streamsize& n) {
+    std::streamsize take = batch_size - used_;
+    if (take > n) take = n;
+    memcpy(chars_ + used_, s, take);
+    used_ += take;
+    s += take;
+    n -= take;
+  }
+
   std::string& target_;
   int used_;
   char chars_[batch_size];
 };
+
+// When the delimiter follows in the get area: takes the line's characters
+// before it (the batch ends with them) and the delimiter from the area, and
+// says true. Else takes nothing.
+inline bool take_line_end(torvel_ios::buffer* b, char delim, batch& pending) {
+  const char* from = b->get_next;
+  std::streamsize held = b->get_end - from;
+  std::streamsize run = torvel_ios::run_before(b, delim, held);
+  if (run == held) return false;
+  pending.add_last_run(from, run);
+  b->get_next += run + 1;
+  return true;
+}
 
 }
 
@@ -133,15 +147,7 @@ basic_istream<_CharT, _Traits>& getline(basic_istream<_CharT, _Traits>& in,
   batch pending(str);
   // The common case first: the whole line and its delimiter lie in the get
   // area. Taken as the steps below take it, without their tests.
-  if (buffer->get_next < buffer->get_end) {
-    const char* from = buffer->get_next;
-    streamsize run = torvel_ios::run_before(buffer, delim, buffer->get_end - from);
-    if (run < buffer->get_end - from) {
-      pending.add_last_run(from, run);
-      buffer->get_next += run + 1;
-      return in;
-    }
-  }
+  if (buffer->get_next < buffer->get_end && take_line_end(buffer, delim, pending)) return in;
   int c = torvel_ios::peek_char(buffer);
   if (c == torvel_ios::end_of_file) {
     ios.setstate(ios_base::iostate(ios_base::eofbit | ios_base::failbit));
@@ -160,19 +166,13 @@ basic_istream<_CharT, _Traits>& getline(basic_istream<_CharT, _Traits>& in,
       return in;
     }
     if (torvel_ios::at_hand_in_area(buffer, c)) {
-      // The line's characters in the area, up to the delimiter (never the
-      // character at hand, which is not the delimiter) or the area's end.
-      const char* from = buffer->get_next;
-      streamsize run = torvel_ios::run_before(buffer, delim, buffer->get_end - from);
-      if (run < buffer->get_end - from) {
-        // The delimiter follows in the area: the line, and the batch with
-        // it, end here, and the delimiter is taken from the area.
-        pending.add_last_run(from, run);
-        buffer->get_next += run + 1;
-        return in;
-      }
-      pending.add_run(from, run);
-      buffer->get_next += run;
+      // The line's characters in the area (the character at hand is not
+      // the delimiter): up to the delimiter when it follows in the area,
+      // else all of them.
+      if (take_line_end(buffer, delim, pending)) return in;
+      streamsize held = buffer->get_end - buffer->get_next;
+      pending.add_run(buffer->get_next, held);
+      buffer->get_next += held;
       c = torvel_ios::peek_char(buffer);
       continue;
     }
