@@ -2,10 +2,11 @@
 // string extractor; istream::get and istream::getline into an array, and
 // istream::ignore) over buffers whose get areas come in pieces of every
 // size, against the same reading done one character at a time through the
-// buffer's public steps. Both must leave the same strings (characters, length and capacity, which
-// shows that the string grew by the same appends) or the same array and
-// count, the same stream state and width, the same position in the input,
-// and must have called underflow and uflow the same number of times.
+// buffer's public steps. Both must leave the same strings (characters,
+// length and capacity, which shows that the string grew by the same
+// appends) or the same array and count, the same stream state and width,
+// the same position in the input, and must have called underflow and uflow
+// the same number of times.
 #include "check.h"
 #include "c_functions.h"
 #include "string_io.h"
