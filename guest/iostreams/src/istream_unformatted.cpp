@@ -30,6 +30,17 @@ inline void store_run(torvel_ios::buffer* in, char*& s, streamsize run, streamsi
   count += run;
 }
 
+// When c, the character at hand, lies in the get area: stores the area's
+// run before the delimiter, at most room characters, looks at the
+// character after it and says true. Else does nothing.
+inline bool stored_area_run(torvel_ios::buffer* in, int& c, char*& s, char delim, streamsize room,
+                            streamsize& count) {
+  if (!torvel_ios::at_hand_in_area(in, c)) return false;
+  store_run(in, s, torvel_ios::run_before(in, delim, room), count);
+  c = torvel_ios::peek_char(in);
+  return true;
+}
+
 }
 
 template<typename _CharT, typename _Traits>
@@ -65,11 +76,7 @@ basic_istream<_CharT, _Traits>& basic_istream<_CharT, _Traits>::get(char_type* s
     __streambuf_type* in = ios.stream_buffer;
     int c = torvel_ios::peek_char(in);
     while (extracted_count + 1 < n && c != torvel_ios::end_of_file && !same_byte(c, delim)) {
-      if (torvel_ios::at_hand_in_area(in, c)) {
-        store_run(in, s, torvel_ios::run_before(in, delim, n - 1 - extracted_count), extracted_count);
-        c = torvel_ios::peek_char(in);
-        continue;
-      }
+      if (stored_area_run(in, c, s, delim, n - 1 - extracted_count, extracted_count)) continue;
       *s++ = static_cast<char_type>(c);
       ++extracted_count;
       c = torvel_ios::next_char(in);
@@ -152,11 +159,7 @@ basic_istream<_CharT, _Traits>& basic_istream<_CharT, _Traits>::getline(char_typ
         finished = true;
         break;
       }
-      if (torvel_ios::at_hand_in_area(in, c)) {
-        store_run(in, s, torvel_ios::run_before(in, delim, n - 1 - extracted_count), extracted_count);
-        c = torvel_ios::peek_char(in);
-        continue;
-      }
+      if (stored_area_run(in, c, s, delim, n - 1 - extracted_count, extracted_count)) continue;
       *s++ = static_cast<char_type>(c);
       ++extracted_count;
       c = torvel_ios::next_char(in);
