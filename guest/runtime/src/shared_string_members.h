@@ -52,14 +52,6 @@ inline const C* chars_in(const void* s) { return *static_cast<C* const*>(s); }
 template<typename C>
 inline size_t length_in(const void* s) { return header_of(chars_in<C>(s))->length; }
 
-// Whether n elements at src and n elements at dst do not overlap.
-template<typename C>
-inline bool apart(const C* src, const C* dst, size_t n) {
-  typedef __UINTPTR_TYPE__ address;
-  address from = reinterpret_cast<address>(src), to = reinterpret_cast<address>(dst);
-  return (from + n * sizeof(C) <= to) | (to + n * sizeof(C) <= from);
-}
-
 template<typename C>
 inline void fill(C* dst, C c, size_t n) {
   for (size_t i = 0; i < n; ++i) dst[i] = c;
@@ -275,7 +267,7 @@ TORVEL_STRING& TORVEL_STRING::append(const C* s, size_type n) {
   const size_type staged = torvel_rt::stack_staged / sizeof(C);
   // 1 to min(room, staged) elements ('&' rather than '&&': one branch for
   // the whole test).
-  bool in_place = (n - 1 < (room < staged ? room : staged)) & (rep->ref_count <= 0) & torvel_rt::apart(s, end, n);
+  bool in_place = (n - 1 < (room < staged ? room : staged)) & (rep->ref_count <= 0) & torvel_rt::apart(s, n * sizeof(C), end, n * sizeof(C));
   if (__builtin_expect(in_place, 1)) {
     memcpy(end, s, n * sizeof(C));
     torvel_rt::set_length_and_sharable(rep, length + n, torvel_rt::kind_of<TORVEL_STRING>());

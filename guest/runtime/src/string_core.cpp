@@ -9,8 +9,6 @@ namespace {
 
 const size_t page_size = 4096;
 
-typedef __UINTPTR_TYPE__ address;
-
 // malloc's own bookkeeping is assumed to take 16 bytes; with the 12-byte
 // header that is what the page rule adds to the characters.
 const size_t page_overhead = rep_header_size + 16;
@@ -119,10 +117,8 @@ TORVEL_NOTHROW void replace(byte** str, size_t pos, size_t len1, const void* src
   // stack. Longer sources keep their staging block in any case.
   const size_t bytes = len2 * e;
   byte on_stack[stack_staged];
-  const address first = reinterpret_cast<address>(src);
-  const address block = reinterpret_cast<address>(rep);
-  const address block_end = reinterpret_cast<address>(chars_of(rep) + (rep->capacity + 1) * e);
-  if (bytes <= sizeof on_stack && (first + bytes <= block || first >= block_end)) {
+  const size_t block_bytes = (chars_of(rep) + (rep->capacity + 1) * e) - reinterpret_cast<byte*>(rep);
+  if (bytes <= sizeof on_stack && apart(src, bytes, rep, block_bytes)) {
     mutate(str, pos, len1, len2, kind);
     memcpy(*str + pos * e, src, bytes);
     return;

@@ -109,6 +109,15 @@ void mutate(byte** str, size_t pos, size_t len1, size_t len2, const element_kind
 // goes through a heap block.
 const size_t stack_staged = 512;
 
+// Whether the byte ranges [a, a + a_bytes) and [b, b + b_bytes) do not
+// overlap: whether a source can be copied without being kept aside first.
+// One value, not two branches, so callers can fold it into a wider test.
+inline bool apart(const void* a, size_t a_bytes, const void* b, size_t b_bytes) {
+  typedef __UINTPTR_TYPE__ address;
+  const address from = reinterpret_cast<address>(a), to = reinterpret_cast<address>(b);
+  return (from + a_bytes <= to) | (to + b_bytes <= from);
+}
+
 // Replaces len1 elements at pos with len2 elements copied from src, which may
 // lie inside the string itself.
 void replace(byte** str, size_t pos, size_t len1, const void* src, size_t len2, const element_kind& kind) TORVEL_NOTHROW;

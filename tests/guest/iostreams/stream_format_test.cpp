@@ -181,11 +181,12 @@ void check_chunks() {
   CHECK_EQ(none.xsputn_calls, 1);
 }
 
-// A text at least as wide as its field goes out in one xsputn; a short
-// count there is badbit too, and what the buffer took stays written.
+// The two inserters of the short-write cases: a text and a number.
 void hello(std::ostream& o) { std::__ostream_insert(o, "hello", 5); }
 void i12345(std::ostream& o) { o << 12345; }
 
+// A text at least as wide as its field goes out in one xsputn; a short
+// count there is badbit too, and what the buffer took stays written.
 void check_unpadded_short_writes() {
   struct short_case {
     const char* name;
